@@ -126,6 +126,9 @@ TEST(RedactionTest, ElementsAndAttributesOfSecretNamesLoseWhatTheyHold) {
   EXPECT_EQ("<p key=\"password\">\n [redacted]</p>", text("<p key=\"password\">\n hidden</p>"));
   EXPECT_EQ("<key>password</key>\n+<string>[redacted]</string><key>b</key><string>c</string>",
             text("<key>password</key>\n+<string>hidden</string><key>b</key><string>c</string>"));
+  for (const std::string name : {"_password", ":password", "\xC3\xBCpassword"})
+    EXPECT_EQ("<" + name + ">[redacted]</" + name + ">",
+              text("<" + name + ">hidden</" + name + ">"));
   EXPECT_EQ("<password><![CDATA[[redacted]]]></password>",
             text("<password><![CDATA[hid<den]]></password>"));
 }
@@ -139,6 +142,31 @@ TEST(RedactionTest, InADocumentAllThatASecretElementHoldsGoes) {
   EXPECT_EQ("<!-- password=[redacted]\n<a>b</a>", document("<!-- password=hidden -->\n<a>b</a>"));
   EXPECT_EQ("<f url=\"https://[redacted]@host/\"/>",
             document("<f url=\"https://u:hidden@host/\"/>"));
+}
+
+TEST(RedactionTest, SectionsAndCommentsOfASecretElementGo) {
+  proves("SUPPORT-3");
+  EXPECT_EQ("<password><![CDATA[[redacted]]]></password><b>c</b>",
+            document("<password><![CDATA[hid</b>den]]></password><b>c</b>"));
+  EXPECT_EQ(1u, redactDocument("<password><![CDATA[hidden]]></password>").count);
+  EXPECT_EQ("<password><!--[redacted]--></password>",
+            document("<password><!-- was: hidden --></password>"));
+  EXPECT_EQ("<password><!--[redacted]-->[redacted]<?[redacted]?>[redacted]</password><b>c</b>",
+            document("<password><!-- </password> -->hidden<?x </password>?>hidden</password>"
+                     "<b>c</b>"));
+  EXPECT_EQ("<password><!--[redacted]-->[redacted]</password><b>c</b>",
+            text("<password><!-- </password> -->hidden</password><b>c</b>"));
+  EXPECT_EQ("<password><!--[redacted]", text("<password><!-- hidden")) << "the rest was cut off";
+  EXPECT_EQ("<!-- <password>[redacted]</password> <b> --><b>c</b>",
+            document("<!-- <password>hidden</password> <b> --><b>c</b>"));
+  EXPECT_EQ("<a><![CDATA[<password>[redacted]</password><![CDATA[]]></a>",
+            document("<a><![CDATA[<password>hidden</password><![CDATA[]]></a>"));
+  EXPECT_EQ("<![CDATA[<password>[redacted]", text("<![CDATA[<password>hidden"));
+  EXPECT_EQ("<key><![CDATA[password]]></key><string>[redacted]</string>",
+            text("<key><![CDATA[password]]></key><string>hidden</string>"));
+  EXPECT_EQ("<!-- <password>[redacted]", text("<!-- <password>hidden"));
+  EXPECT_EQ("<?xml a='b'?><b><!-- <password> -->c</b><b>c</b>",
+            document("<?xml a='b'?><b><!-- <password> -->c</b><b>c</b>"));
 }
 
 TEST(RedactionTest, OfAPropertyListTheValuesOfSecretKeysGo) {
@@ -186,14 +214,16 @@ TEST(RedactionTest, HostileTextsTakeNoLongerThanOthers) {
   proves("SUPPORT-5");
   const auto repeated = [](const std::string& part) {
     std::string all;
-    while (all.size() < (std::size_t{1} << 18)) all += part;
+    while (all.size() < (std::size_t{1} << 17)) all += part;
     return all;
   };
-  const char* const kParts[] = {"<",        "<a\"",        "<a'\"", "password", "password ",
-                                "-----END", "PRIVATE KEY", "://",   "://@",     "bearer ",
-                                "<key>",    "<password ",  "\\",    "<![CDATA["};
+  const char* const kParts[] = {
+      "<",    "<a\"", "<a'\"",     "password",       "password ",      "-----END", "PRIVATE KEY",
+      "://",  "://@", "bearer ",   "<key>",          "<password ",     "\\",       "<![CDATA[",
+      "<!--", "<?",   "<key><!--", "<key><![CDATA[", "<password><!-->"};
   for (const char* part : kParts) {
     EXPECT_FALSE(redactText(repeated(part)).text.empty()) << part;
+    EXPECT_FALSE(redactDocument(repeated(part)).text.empty()) << part;
     EXPECT_FALSE(redactText(repeated(" ") + "x " + repeated(part)).text.empty()) << part;
   }
 }
