@@ -86,19 +86,25 @@ std::size_t beginOfName(std::string_view text, std::size_t at) {
 
 // --- Addresses -----------------------------------------------------------------------------------
 
-// "https://user:password@host": what stands before the last "@" goes.
+// "https://user:password@host": what stands before the last "@" goes. A quotation mark ends an
+// address, unless it stands in a password: before an "@", and no slash does.
 Redacted withoutUsersInAddresses(std::string_view text) {
   Redacted redacted;
   std::size_t done = 0;
+  std::size_t blank = 0;  // ends an address; looked for once for all that come before it
   for (std::size_t at = 0; (at = text.find("://", at)) != std::string_view::npos;) {
     const std::size_t begin = at + 3;
-    const std::size_t end = std::min(text.find_first_of(" \t\r\n\"'<>", begin), text.size());
-    at = end;
-    const std::size_t host = text.substr(begin, end - begin).rfind('@');
-    if (host == std::string_view::npos) continue;
+    if (blank < begin) blank = std::min(text.find_first_of(" \t\r\n<>", begin), text.size());
+    const std::string_view rest = text.substr(begin, blank - begin);
+    const std::string_view address = rest.substr(0, rest.find('"'));
+    const std::string_view host = rest.substr(0, rest.find('/'));
+    const std::size_t user = std::max(address.rfind('@') + 1, host.rfind('@') + 1);  // 0 for none
+    at = begin + address.size();
+    if (user == 0) continue;
     redacted.text.append(text.substr(done, begin - done)).append(kRedacted);
     ++redacted.count;
-    done = begin + host;
+    done = begin + user - 1;
+    at = std::max(at, done);
   }
   redacted.text += text.substr(done);
   return redacted;

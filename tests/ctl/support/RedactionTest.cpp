@@ -59,6 +59,14 @@ TEST(RedactionTest, UsersAndPasswordsInAddressesGo) {
   EXPECT_EQ("\"ftp://[redacted]@host\"", text("\"ftp://u:p@ss/hid@den@host\""));
   EXPECT_EQ("http://[redacted]@a http://b http://[redacted]@c\n",
             text("http://x@a http://b http://y:z@c\n"));
+  EXPECT_EQ("https://[redacted]@host/", text("https://user:hid'den@host/"));
+  EXPECT_EQ("https://[redacted]@host/", text("https://user:hid\"den@host/"));
+  EXPECT_EQ("\"https://[redacted]@host\"", text("\"https://u@ser:hid\"den@host\""));
+  EXPECT_EQ("'https://[redacted]@host/'", text("'https://u:hidden@host/'"));
+  EXPECT_EQ("\"https://host/\",\"me@host\"", text("\"https://host/\",\"me@host\""));
+  EXPECT_EQ("<a>http://b</a>c@d http://b c@d", text("<a>http://b</a>c@d http://b c@d"));
+  EXPECT_EQ("http://\"http://[redacted]@a\"http://[redacted]@b",
+            text("http://\"http://hidden@a\"http://hidden@b"));
   EXPECT_EQ(2u, redactText("http://x@a http://y@b").count);
 }
 
@@ -217,10 +225,28 @@ TEST(RedactionTest, HostileTextsTakeNoLongerThanOthers) {
     while (all.size() < (std::size_t{1} << 17)) all += part;
     return all;
   };
-  const char* const kParts[] = {
-      "<",    "<a\"", "<a'\"",     "password",       "password ",      "-----END", "PRIVATE KEY",
-      "://",  "://@", "bearer ",   "<key>",          "<password ",     "\\",       "<![CDATA[",
-      "<!--", "<?",   "<key><!--", "<key><![CDATA[", "<password><!-->"};
+  const char* const kParts[] = {"<",
+                                "<a\"",
+                                "<a'\"",
+                                "password",
+                                "password ",
+                                "-----END",
+                                "PRIVATE KEY",
+                                "://",
+                                "://@",
+                                "://\"",
+                                "://'",
+                                "://x@\"",
+                                "bearer ",
+                                "<key>",
+                                "<password ",
+                                "\\",
+                                "<![CDATA[",
+                                "<!--",
+                                "<?",
+                                "<key><!--",
+                                "<key><![CDATA[",
+                                "<password><!-->"};
   for (const char* part : kParts) {
     EXPECT_FALSE(redactText(repeated(part)).text.empty()) << part;
     EXPECT_FALSE(redactDocument(repeated(part)).text.empty()) << part;
