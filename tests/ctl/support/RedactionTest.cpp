@@ -81,6 +81,12 @@ TEST(RedactionTest, WhatStandsBehindASecretNameGoesToTheEndOfTheLine) {
   EXPECT_EQ("java -storepass [redacted]", text("java -storepass hidden -v"));
   EXPECT_EQ("\"--password\", \"[redacted]", text("\"--password\", \"hidden\""));
   EXPECT_EQ("a secret, then password=[redacted]", text("a secret, then password=hidden"));
+  EXPECT_EQ("password[0]=[redacted]", text("password[0]=hidden"));
+  EXPECT_EQ("a.tokens[0][\"b\"] : [redacted]", text("a.tokens[0][\"b\"] : hidden"));
+  EXPECT_EQ("a[\"password\"] = \"[redacted]", text("a[\"password\"] = \"hidden\""));
+  EXPECT_EQ("password[0] [redacted]", text("password[0] hidden"));
+  EXPECT_EQ("password[0=a", text("password[0=a")) << "that is no index";
+  EXPECT_EQ("password[0[0]=a", text("password[0[0]=a")) << "neither is that";
   EXPECT_EQ("password=\n", text("password=\n")) << "there is nothing to take out";
 }
 
@@ -114,6 +120,21 @@ TEST(RedactionTest, PrivateKeysGo) {
   EXPECT_EQ("a\n[redacted]\n", text("a\n-----BEGIN PRIVATE KEY-----\nhidden"));
   EXPECT_EQ("[redacted]\nb",
             text("x -----BEGIN PRIVATE KEY-----\\nhidden\\n-----END PRIVATE KEY\nb"));
+}
+
+// Two files that were put together without a line feed between them.
+TEST(RedactionTest, AKeyGoesThatBeginsWhereSomethingElseEnds) {
+  proves("SUPPORT-3");
+  EXPECT_EQ("a\n[redacted]\n",
+            text("a\n-----END CERTIFICATE----------BEGIN PRIVATE KEY-----\nhidden"));
+  EXPECT_EQ("[redacted]\n\n[redacted]\n",
+            text("-----BEGIN EC PRIVATE KEY-----\nhidden\n"
+                 "-----END EC PRIVATE KEY----------BEGIN EC PRIVATE KEY-----\nhidden"));
+  EXPECT_EQ("[redacted]\n\n[redacted]\nb\n-----END CERTIFICATE-----",
+            text("-----BEGIN PRIVATE KEY-----\nhidden\n"
+                 "-----END PRIVATE KEY----------BEGIN CERTIFICATE-----\nb\n"
+                 "-----END CERTIFICATE-----"));
+  EXPECT_EQ("a PRIVATE KEY -----BEGIN\nb", text("a PRIVATE KEY -----BEGIN\nb"));
 }
 
 TEST(RedactionTest, TokensAreKnownByTheirForm) {
@@ -246,7 +267,9 @@ TEST(RedactionTest, HostileTextsTakeNoLongerThanOthers) {
                                 "<?",
                                 "<key><!--",
                                 "<key><![CDATA[",
-                                "<password><!-->"};
+                                "<password><!-->",
+                                "password[",
+                                "password[0]"};
   for (const char* part : kParts) {
     EXPECT_FALSE(redactText(repeated(part)).text.empty()) << part;
     EXPECT_FALSE(redactDocument(repeated(part)).text.empty()) << part;
